@@ -97,3 +97,17 @@ TEST_P(StaffTest, ChangesTheStaffAsAsked)
     EXPECT_EQ(QStringList({read.notifyHours, read.server, read.user, read.password, read.email}),
               QStringList({"7.5", s.server, s.user, s.password, s.email}));
 }
+
+TEST(DisplayLocationTest, LeavesOutAnyPassword)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://clock:s3cret@db.example.com/pelmar?sslmode=require",
+         "postgresql://clock@db.example.com/pelmar?sslmode=require"},
+        {"postgresql://db.example.com/pelmar?password=s3cret&sslmode=require",
+         "postgresql://db.example.com/pelmar?sslmode=require"},
+        {"postgresql:///pelmar", "postgresql:///pelmar"},
+        {"/srv/pelmar/Pelmar.mdb", "/srv/pelmar/Pelmar.mdb"},
+    };
+    for (const auto& [location, shown] : cases)
+        EXPECT_EQ(admin::displayLocation(location), shown);
+}
