@@ -1,0 +1,113 @@
+#include "admin/refusal.h"
+#include "admin/settings.h"
+#include "admin/staff.h"
+#include "store/engine.h"
+#include "support/coretest.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace pelmar;
+using test::dec;
+
+namespace {
+
+class StaffTest : public test::EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        db.addEmployee(7, "Ann Lee", "pw");
+        db.addEmployee(8, "Ben Ode", "pw", dec(1));
+        database = Engine().openDatabase(db.path());
+    }
+    // Every row the staff and settings actions may write.
+    std::vector<sql::Row> contents()
+    {
+        auto rows = db.rows("SELECT * FROM Personnel ORDER BY EmployeeID");
+        for (auto& r : db.rows("SELECT * FROM qslTime ORDER BY TimeID"))
+            rows.push_back(r);
+        for (auto& r : db.rows("SELECT * FROM CustomSettings"))
+            rows.push_back(r);
+        return rows;
+    }
+
+    std::unique_ptr<Database> database;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, StaffTest, test::bothEngines(), test::engineName);
+
+} // namespace
+
+TEST_P(StaffTest, RefusalsWriteNothing)
+{
+    Database& d = *database;
+    admin::Settings badHours = admin::readSettings(d);
+    badHours.notifyHours = "ten";
+    admin::Settings lineBreak = admin::readSettings(d);
+    lineBreak.email = "a@b\nBcc: c@d";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"There is no employee 9.", [&] { admin::rehire(d, 9); }},
+        {"Employee 7 is not terminated; nothing was changed.", [&] { admin::rehire(d, 7); }},
+        {"There is no employee 9.", [&] { admin::terminate(d, 9, dec(4)); }},
+        {"Employee 7 already exists; nothing was changed.", [&] { admin::addEmployee(d, 7, "Ann", "x"); }},
+        {"The full name is empty.", [&] { admin::addEmployee(d, 9, "  ", "x"); }},
+        {"The range holds no day from Monday to Friday.",
+         [&] { admin::addAbsences(d, 7, admin::weekdays(dec(5), dec(6)), admin::RecordType::Holiday); }},
+        {"There is no employee 9.", [&] { admin::addAbsences(d, 9, {dec(4)}, admin::RecordType::Holiday); }},
+        {"WorkHoursNotify must be a number of hours, not 'ten'.", [&] { admin::saveSettings(d, badHours); }},
+        {"A mail setting cannot hold a line break.", [&] { admin::saveSettings(d, lineBreak); }},
+    };
+    const auto before = contents();
+    for (const auto& [message, action] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            action();
+            ADD_FAILURE() << "not refused";
+        } catch (const admin::Refusal& r) {
+            EXPECT_EQ(r.message, message);
+        }
+        EXPECT_EQ(contents(), before);
+    }
+}
+
+TEST_P(StaffTest, ChangesTheStaffAsAsked)
+{
+    Database& d = *database;
+    admin::rehire(d, 8);
+    admin::terminate(d, 7, dec(3));
+    // Monday 30 November to Sunday 6 December: the five weekdays.
+    admin::addAbsences(d, 8, admin::weekdays(dec(0), dec(6)), admin::RecordType::SickLeave);
+    admin::Settings s{"7.5", "mail.example.com:587", "clock", "s3cret", "boss@example.com"};
+    admin::saveSettings(d, s);
+
+    std::vector<std::pair<qint64, Value>> staff;
+    for (const admin::Employee& e : admin::staff(d))
+        staff.emplace_back(e.id, e.terminated);
+    EXPECT_EQ(staff, (std::vector<std::pair<qint64, Value>>{{7, Value::date(dec(3))}, {8, Value::null()}}));
+    EXPECT_EQ(
+        db.scalar("SELECT COUNT(*) FROM qslTime WHERE PersonnelID = 8 AND Type = 'Sick Leave' AND Tdate "
+                  "BETWEEN 46356 AND 46360")
+            .toInteger(),
+        5);
+    const admin::Settings read = admin::readSettings(d);
+    EXPECT_EQ(QStringList({read.notifyHours, read.server, read.user, read.password, read.email}),
+              QStringList({"7.5", s.server, s.user, s.password, s.email}));
+}
+
+TEST(DisplayLocationTest, LeavesOutAnyPassword)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://clock:s3cret@db.example.com/pelmar?sslmode=require",
+         "postgresql://clock@db.example.com/pelmar?sslmode=require"},
+        {"postgresql://db.example.com/pelmar?password=s3cret&sslmode=require",
+         "postgresql://db.example.com/pelmar?sslmode=require"},
+        {"postgresql:///pelmar", "postgresql:///pelmar"},
+        {"/srv/pelmar/Pelmar.mdb", "/srv/pelmar/Pelmar.mdb"},
+    };
+    for (const auto& [location, shown] : cases)
+        EXPECT_EQ(admin::displayLocation(location), shown);
+}
