@@ -12,6 +12,42 @@ using test::errorOf;
 
 namespace {
 
+// A password in a URI is never shown, in the URI or alone, even where libpq
+// quotes a URI it could not read.
+TEST(ServerLocationTest, MessagesNeverShowThePassword)
+{
+    const std::pair<QString, QString> shown[] = {
+        {"postgresql://bob:s3cret@db.example.com/pelmar", "postgresql://bob:***@db.example.com/pelmar"},
+        {"postgres://bob:s3:cr@t@db/pelmar?sslmode=verify-full",
+         "postgres://bob:***@t@db/pelmar?sslmode=verify-full"},
+        {"postgresql://db/pelmar?user=bob&password=s3cret&sslmode=require",
+         "postgresql://db/pelmar?user=bob&password=***&sslmode=require"},
+        {"postgresql://bob@db/pelmar", "postgresql://bob@db/pelmar"},
+        {"postgresql://?service=pelmar", "postgresql://?service=pelmar"},
+        {"/srv/pass:word@host", "/srv/pass:word@host"},
+    };
+    for (const auto& [uri, expected] : shown)
+        EXPECT_EQ(sql::withoutPassword(uri, uri), expected);
+
+    const QString malformed[] = {
+        "postgresql://bob:s3cret@[::1/pelmar",     // quoted whole
+        "postgresql://bob:s3%zzcret@db/pelmar",    // the password quoted alone
+        "postgresql://bob:s3%63ret@db/pelmar?x=1", // decoded
+        "postgresql://db/pelmar?password=s3cr%zzet",
+        "postgresql://bob:s3cret@127.0.0.1:1/pelmar?connect_timeout=2",
+    };
+    for (const QString& uri : malformed) {
+        SCOPED_TRACE(uri.toStdString());
+        try {
+            Engine().openDatabase(uri);
+            ADD_FAILURE() << "opened";
+        } catch (const RunError& e) {
+            EXPECT_EQ(e.number(), err::ServerConnectionFailed);
+            EXPECT_FALSE(e.description().contains("s3")) << e.description().toStdString();
+        }
+    }
+}
+
 // What only a server does: connections that fail or get lost.
 class ServerTest : public ::testing::Test
 {
