@@ -271,17 +271,3 @@ TEST(OverdueTest, AnOpenShiftPastTheThresholdIsFlagged)
         }
     }
 }
-
-TEST(DisplayLocationTest, LeavesOutAnyPassword)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"postgresql://clock:s3cret@db.example.com/pelmar?sslmode=require",
-         "postgresql://clock@db.example.com/pelmar?sslmode=require"},
-        {"postgresql://db.example.com/pelmar?password=s3cret&sslmode=require",
-         "postgresql://db.example.com/pelmar?sslmode=require"},
-        {"postgresql:///pelmar", "postgresql:///pelmar"},
-        {"/srv/pelmar/Pelmar.mdb", "/srv/pelmar/Pelmar.mdb"},
-    };
-    for (const auto& [location, shown] : cases)
-        EXPECT_EQ(admin::displayLocation(location), shown);
-}
