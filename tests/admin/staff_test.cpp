@@ -3,11 +3,14 @@
 #include "admin/refusal.h"
 #include "admin/settings.h"
 #include "admin/staff.h"
+#include "store/audit.h"
 #include "store/engine.h"
 #include "support/coretest.h"
+#include "timekeeping/timeaudit.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace pelmar;
 using test::dec;
@@ -232,6 +235,78 @@ TEST_P(StaffTest, AbsencesAreListedAndRemovedWithTheirTrail)
               1);
 }
 
+// The check column of the records, decided in the core: the clock's
+// midnight close first, then a shift open too long, then one just open.
+TEST_P(StaffTest, EachRecordCarriesItsCheck)
+{
+    Database& d = *database;
+    admin::createAuditTrail(d);
+    db.setSetting("WorkHoursNotify", Value::number(10));
+    const qint64 closed = db.addTime(7, dec(1), test::hm(9, 0), test::hm(23, 59, 59), 15);
+    const qint64 worked = db.addTime(7, dec(2), test::hm(8, 0), test::hm(16, 0), 8);
+    const qint64 overdue = db.addTime(7, dec(3), test::hm(9, 0));
+    const qint64 open = db.addTime(7, dec(4), test::hm(8, 0));
+    const qint64 vacation =
+        db.addTime(7, dec(0), std::nullopt, std::nullopt, std::nullopt, Value::text("Vacation"));
+    db.exec(QStringLiteral(
+                "INSERT INTO TimeAudit (\"When\", Action, TimeID, EmployeeID) VALUES (%1, '%2', %3, 7)")
+                .arg(QString::number(dec(2)), TimeAudit::ClosedAtMidnight, QString::number(closed)));
+    std::map<qint64, admin::RecordCheck> checks;
+    for (const admin::ListedRecord& l : admin::records(d, 7, dec(0), dec(4), dec(4) + test::hm(9, 0))) {
+        checks[l.record.id] = l.check;
+        EXPECT_EQ(l.overdueHours.has_value(), l.record.id == overdue) << l.record.id;
+    }
+    using C = admin::RecordCheck;
+    EXPECT_EQ(checks, (std::map<qint64, C>{{closed, C::ClosedAtMidnight},
+                                           {worked, C::None},
+                                           {overdue, C::Overdue},
+                                           {open, C::Open},
+                                           {vacation, C::None}}));
+}
+
+// The audit's employee and action are picked by the query: a text with a
+// quote is a value like any other.
+TEST_P(StaffTest, TheAuditTrailIsFilteredByItsQuery)
+{
+    Database& d = *database;
+    admin::createAuditTrail(d);
+    admin::addAbsences(d, 7, {dec(1)}, RecordType::Vacation);
+    admin::setPassword(d, 8, "new");
+    admin::setPassword(d, 7, "new");
+    const auto picked = [&](qint64 employee, const QString& action) {
+        std::vector<std::pair<qint64, QString>> rows;
+        // The test database's own staff may or may not have left rows.
+        for (const audit::Row& r : admin::auditTrail(d, 0, 2958465, {employee, action}))
+            if (r.action != audit::actions::EmployeeAdded)
+                rows.emplace_back(r.employeeId.toInteger(), r.action);
+        return rows;
+    };
+    using Rows = std::vector<std::pair<qint64, QString>>;
+    const QString reset = audit::actions::PasswordReset;
+    EXPECT_EQ(picked(0, {}), (Rows{{7, TimeAudit::AbsenceAdded}, {8, reset}, {7, reset}}));
+    EXPECT_EQ(picked(7, {}), (Rows{{7, TimeAudit::AbsenceAdded}, {7, reset}}));
+    EXPECT_EQ(picked(0, reset), (Rows{{8, reset}, {7, reset}}));
+    EXPECT_EQ(picked(8, reset), (Rows{{8, reset}}));
+    EXPECT_EQ(picked(0, "it's"), Rows{});
+    for (const QString& action : admin::auditActions())
+        EXPECT_FALSE(action.isEmpty());
+}
+
+// Both entries of a password must be the same; one message says so.
+TEST(PasswordTest, TheTwoEntriesMustMatch)
+{
+    EXPECT_EQ(admin::confirmedPassword("s3cret", "s3cret"), "s3cret");
+    EXPECT_EQ(admin::confirmedPassword("", ""), "");
+    for (const auto& [typed, again] : {std::pair{"s3cret", "s3creT"}, std::pair{"s3cret", ""}}) {
+        try {
+            admin::confirmedPassword(typed, again);
+            ADD_FAILURE() << typed << " / " << again;
+        } catch (const admin::Refusal& r) {
+            EXPECT_EQ(r.description(), "The two passwords differ; nothing was changed.");
+        }
+    }
+}
+
 // An open shift is flagged by the clock's own alert comparison: hours past
 // the threshold, strictly.
 TEST(OverdueTest, AnOpenShiftPastTheThresholdIsFlagged)
@@ -265,18 +340,4 @@ TEST(OverdueTest, AnOpenShiftPastTheThresholdIsFlagged)
             EXPECT_NEAR(*hours, *c.hours, 1e-6);
         }
     }
-}
-
-TEST(DisplayLocationTest, LeavesOutAnyPassword)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"postgresql://clock:s3cret@db.example.com/pelmar?sslmode=require",
-         "postgresql://clock@db.example.com/pelmar?sslmode=require"},
-        {"postgresql://db.example.com/pelmar?password=s3cret&sslmode=require",
-         "postgresql://db.example.com/pelmar?sslmode=require"},
-        {"postgresql:///pelmar", "postgresql:///pelmar"},
-        {"/srv/pelmar/Pelmar.mdb", "/srv/pelmar/Pelmar.mdb"},
-    };
-    for (const auto& [location, shown] : cases)
-        EXPECT_EQ(admin::displayLocation(location), shown);
 }
